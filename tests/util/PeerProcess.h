@@ -1,3 +1,0 @@
-#pragma once
-// Moved to support/; kept until the branches written against util/ are merged.
-#include "support/PeerProcess.h"
