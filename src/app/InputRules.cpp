@@ -4,35 +4,6 @@
 
 #include <QStringList>
 
-namespace {
-
-constexpr int MaxLine = 71;
-
-// Appends the pieces of one line (without its break) to out.
-void wrapLine(const QString& line, QStringList& out)
-{
-    qsizetype start = 0;
-    while (line.size() - start > MaxLine) {
-        const qsizetype at = start + MaxLine; // the line's 72nd character
-        if (line[at] == QLatin1Char(' ')) {
-            out.append(line.mid(start, MaxLine));
-            start = at;
-            continue;
-        }
-        const qsizetype blank = line.lastIndexOf(QLatin1Char(' '), at - 1);
-        if (blank >= start) {
-            out.append(line.mid(start, blank - start));
-            start = blank + 1;
-        } else {
-            out.append(line.mid(start, MaxLine));
-            start = at;
-        }
-    }
-    out.append(line.mid(start));
-}
-
-} // namespace
-
 bool isAcceptable8CharName(const QString& text)
 {
     for (QChar c : text) {
@@ -67,13 +38,4 @@ void buildLongDate(const QString& day, const QString& month, const QString& year
         else if (n <= 99)
             out += QStringLiteral("19") + year;
     }
-}
-
-QString wrapLines(const QString& text)
-{
-    const QString lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList out;
-    for (const QString& line : text.split(lineBreak))
-        wrapLine(line, out);
-    return out.join(lineBreak);
 }
