@@ -5,6 +5,7 @@
 //      curl uploading the same file in active mode (curl -P -) to the same server.
 // Usage: ftp_bench [--stall-seconds S] [--megabytes N] [--rounds R]
 
+#include "BenchSupport.h"
 #include "net/TFTP.h"
 
 #include <QCoreApplication>
@@ -16,51 +17,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The test suite's FTP server; stops by itself after its lifetime, or when this object goes.
-class Server
-{
-public:
-    Server(const QString& root, double stall)
-    {
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral(QUILLET_SOURCE_DIR "/tests/peers/ftp_peer.py"), QStringLiteral("--root"),
-            root, QStringLiteral("--record"), root + QStringLiteral("/../commands"), QStringLiteral("--stall"),
-            QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")});
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start();
-        QByteArray line;
-        while (m_process.waitForReadyRead(10000)) {
-            line += m_process.readAllStandardOutput();
-            if (line.contains('\n'))
-                break;
-        }
-        if (line.startsWith("PORT "))
-            m_port = quint16(line.mid(5).trimmed().toUInt());
-    }
-    ~Server()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 bool upload(TFTP& ftp, const QString& file)
 {
@@ -85,13 +44,7 @@ double curlSeconds(quint16 port, const QString& file)
             file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)});
     if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
         return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+    return seconds(timer);
 }
 
 } // namespace
@@ -116,7 +69,10 @@ int main(int argc, char** argv)
 
     // (a) A stalled greeting.
     {
-        Server server(root, stall);
+        const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"),
+            {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
+                QStringLiteral("--stall"), QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")},
+            true);
         if (!server.port()) {
             std::fprintf(stderr, "ftp_bench: the server did not start\n");
             return 2;
@@ -131,24 +87,18 @@ int main(int argc, char** argv)
         wall.start();
         ftp.setAction(ftpLogon);
         const double cpu = cpuSeconds() - before;
-        std::printf("(a) stalled reply: waited %.2f s, CPU time %.4f s (target < 0.05 s)\n",
-            double(wall.nsecsElapsed()) / 1e9, cpu);
+        std::printf("(a) stalled reply: waited %.2f s, CPU time %.4f s (target < 0.05 s)\n", seconds(wall), cpu);
         ftp.setAction(ftpLogoff);
     }
 
     // (b) A large upload.
     const QString file = dir.filePath(QStringLiteral("upload.bin"));
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return 2;
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (int i = 0; i < block.size(); ++i)
-            block[i] = char(i * 2654435761u >> 24);
-        for (int i = 0; i < megabytes; ++i)
-            out.write(block);
-    }
-    Server server(root, 0);
+    if (!writePatternFile(file, megabytes))
+        return 2;
+    const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"),
+        {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
+            QStringLiteral("--stall"), QString::number(0), QStringLiteral("--lifetime"), QStringLiteral("900")},
+        true);
     if (!server.port())
         return 2;
     TFTP ftp;
@@ -166,7 +116,7 @@ int main(int argc, char** argv)
         if (!upload(ftp, file))
             return 1;
         ftp.setAction(ftpLogoff);
-        ours.push_back(double(timer.nsecsElapsed()) / 1e9);
+        ours.push_back(seconds(timer));
         if (QFileInfo(root + QStringLiteral("/ours.bin")).size() != qint64(megabytes) << 20) {
             std::fprintf(stderr, "ftp_bench: the upload arrived incomplete\n");
             return 1;
