@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +19,13 @@
 #include <vector>
 
 namespace {
+
+// The test suite's FTP server serving root; its errors are not shown.
+QStringList ftpPeerArgs(const QString& root, double stall)
+{
+    return {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
+        QStringLiteral("--stall"), QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")};
+}
 
 bool upload(TFTP& ftp, const QString& file)
 {
@@ -36,15 +42,10 @@ bool upload(TFTP& ftp, const QString& file)
 
 double curlSeconds(quint16 port, const QString& file)
 {
-    QProcess curl;
-    QElapsedTimer timer;
-    timer.start();
-    curl.start(QStringLiteral("curl"),
+    return secondsToRun(QStringLiteral("curl"),
         {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-P"), QStringLiteral("-"), QStringLiteral("-T"),
-            file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)});
-    if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
-        return -1;
-    return seconds(timer);
+            file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)},
+        120000);
 }
 
 } // namespace
@@ -52,27 +53,15 @@ double curlSeconds(quint16 port, const QString& file)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    double stall = 5.0;
-    int megabytes = 50;
-    int rounds = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--stall-seconds"))
-            stall = args[i + 1].toDouble();
-        else if (args[i] == QLatin1String("--megabytes"))
-            megabytes = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--rounds"))
-            rounds = std::max(1, args[i + 1].toInt());
-    }
+    const double stall = numberOption(argc, argv, "stall-seconds", 5.0);
+    const int megabytes = int(numberOption(argc, argv, "megabytes", 50));
+    const int rounds = std::max(1, int(numberOption(argc, argv, "rounds", 5)));
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("root"));
 
     // (a) A stalled greeting.
     {
-        const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"),
-            {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
-                QStringLiteral("--stall"), QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")},
-            true);
+        const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"), ftpPeerArgs(root, stall), true);
         if (!server.port()) {
             std::fprintf(stderr, "ftp_bench: the server did not start\n");
             return 2;
@@ -95,10 +84,7 @@ int main(int argc, char** argv)
     const QString file = dir.filePath(QStringLiteral("upload.bin"));
     if (!writePatternFile(file, megabytes))
         return 2;
-    const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"),
-        {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
-            QStringLiteral("--stall"), QString::number(0), QStringLiteral("--lifetime"), QStringLiteral("900")},
-        true);
+    const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"), ftpPeerArgs(root, 0), true);
     if (!server.port())
         return 2;
     TFTP ftp;
