@@ -5,62 +5,27 @@
 //      curl uploading the same file in active mode (curl -P -) to the same server.
 // Usage: ftp_bench [--stall-seconds S] [--megabytes N] [--rounds R]
 
+#include "BenchSupport.h"
 #include "net/TFTP.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-double cpuSeconds()
+// The test suite's FTP server serving root; its errors are not shown.
+QStringList ftpPeerArgs(const QString& root, double stall)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {QStringLiteral("--root"), root, QStringLiteral("--record"), root + QStringLiteral("/../commands"),
+        QStringLiteral("--stall"), QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")};
 }
-
-// The test suite's FTP server; stops by itself after its lifetime, or when this object goes.
-class Server
-{
-public:
-    Server(const QString& root, double stall)
-    {
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral(QUILLET_SOURCE_DIR "/tests/peers/ftp_peer.py"), QStringLiteral("--root"),
-            root, QStringLiteral("--record"), root + QStringLiteral("/../commands"), QStringLiteral("--stall"),
-            QString::number(stall), QStringLiteral("--lifetime"), QStringLiteral("900")});
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start();
-        QByteArray line;
-        while (m_process.waitForReadyRead(10000)) {
-            line += m_process.readAllStandardOutput();
-            if (line.contains('\n'))
-                break;
-        }
-        if (line.startsWith("PORT "))
-            m_port = quint16(line.mid(5).trimmed().toUInt());
-    }
-    ~Server()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 bool upload(TFTP& ftp, const QString& file)
 {
@@ -77,21 +42,10 @@ bool upload(TFTP& ftp, const QString& file)
 
 double curlSeconds(quint16 port, const QString& file)
 {
-    QProcess curl;
-    QElapsedTimer timer;
-    timer.start();
-    curl.start(QStringLiteral("curl"),
+    return secondsToRun(QStringLiteral("curl"),
         {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-P"), QStringLiteral("-"), QStringLiteral("-T"),
-            file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)});
-    if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+            file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)},
+        120000);
 }
 
 } // namespace
@@ -99,24 +53,15 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    double stall = 5.0;
-    int megabytes = 50;
-    int rounds = 5;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--stall-seconds"))
-            stall = args[i + 1].toDouble();
-        else if (args[i] == QLatin1String("--megabytes"))
-            megabytes = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--rounds"))
-            rounds = std::max(1, args[i + 1].toInt());
-    }
+    const double stall = numberOption(argc, argv, "stall-seconds", 5.0);
+    const int megabytes = int(numberOption(argc, argv, "megabytes", 50));
+    const int rounds = std::max(1, int(numberOption(argc, argv, "rounds", 5)));
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("root"));
 
     // (a) A stalled greeting.
     {
-        Server server(root, stall);
+        const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"), ftpPeerArgs(root, stall), true);
         if (!server.port()) {
             std::fprintf(stderr, "ftp_bench: the server did not start\n");
             return 2;
@@ -131,24 +76,15 @@ int main(int argc, char** argv)
         wall.start();
         ftp.setAction(ftpLogon);
         const double cpu = cpuSeconds() - before;
-        std::printf("(a) stalled reply: waited %.2f s, CPU time %.4f s (target < 0.05 s)\n",
-            double(wall.nsecsElapsed()) / 1e9, cpu);
+        std::printf("(a) stalled reply: waited %.2f s, CPU time %.4f s (target < 0.05 s)\n", seconds(wall), cpu);
         ftp.setAction(ftpLogoff);
     }
 
     // (b) A large upload.
     const QString file = dir.filePath(QStringLiteral("upload.bin"));
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return 2;
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (int i = 0; i < block.size(); ++i)
-            block[i] = char(i * 2654435761u >> 24);
-        for (int i = 0; i < megabytes; ++i)
-            out.write(block);
-    }
-    Server server(root, 0);
+    if (!writePatternFile(file, megabytes))
+        return 2;
+    const BenchPeer server(QStringLiteral("tests/peers/ftp_peer.py"), ftpPeerArgs(root, 0), true);
     if (!server.port())
         return 2;
     TFTP ftp;
@@ -166,7 +102,7 @@ int main(int argc, char** argv)
         if (!upload(ftp, file))
             return 1;
         ftp.setAction(ftpLogoff);
-        ours.push_back(double(timer.nsecsElapsed()) / 1e9);
+        ours.push_back(seconds(timer));
         if (QFileInfo(root + QStringLiteral("/ours.bin")).size() != qint64(megabytes) << 20) {
             std::fprintf(stderr, "ftp_bench: the upload arrived incomplete\n");
             return 1;
@@ -178,12 +114,6 @@ int main(int argc, char** argv)
         }
         theirs.push_back(c);
     }
-    // The machine is shared: the best of several interleaved rounds is the steadiest figure,
-    // the median is printed beside it.
-    const double a = *std::min_element(ours.begin(), ours.end());
-    const double b = *std::min_element(theirs.begin(), theirs.end());
-    std::printf("(b) active-mode upload of %d MB, best of %d: TFTP %.3f s, curl -P - %.3f s, ratio %.2f "
-                "(target <= 1.25); medians %.3f s and %.3f s\n",
-        megabytes, rounds, a, b, a / b, median(ours), median(theirs));
+    printBestOf(QStringLiteral("(b) active-mode upload of %1 MB").arg(megabytes), "TFTP", ours, "curl -P -", theirs);
     return 0;
 }
