@@ -76,6 +76,8 @@ protected:
         return recordedRequestBytes(dir.isEmpty() ? recordDir() : dir);
     }
 
+    static QByteArray hostLine(quint16 port) { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
+
     QString url(quint16 port, const char* path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path));
@@ -108,17 +110,18 @@ TEST_F(HttpExchange, GetSendsExactRequestLineAndHeaderOrder)
     const QByteArrayList requests = recorded();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0],
-        QByteArray("GET /cgi-bin/list.cgi?cat=1&x=%41 HTTP/1.0\r\n"
-                   "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"
-                   "Accept: */*\r\n"
-                   "From: author@example.com\r\n"
-                   "User-Agent: Halvern's HTTP Component V1.0\r\n"
-                   "If-Modified-Since: Sat, 29 Oct 1994 19:43:31 GMT\r\n"
-                   "Referer: http://ref.example/\r\n"
-                   "Pragma: no-cache\r\n"
-                   "X-First: 1\r\n"
-                   "..X-Dot: 2\r\n"
-                   "\r\n"));
+        "GET /cgi-bin/list.cgi?cat=1&x=%41 HTTP/1.0\r\nHost: 127.0.0.1:" + QByteArray::number(peer->port())
+            + "\r\n"
+              "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"
+              "Accept: */*\r\n"
+              "From: author@example.com\r\n"
+              "User-Agent: Halvern's HTTP Component V1.0\r\n"
+              "If-Modified-Since: Sat, 29 Oct 1994 19:43:31 GMT\r\n"
+              "Referer: http://ref.example/\r\n"
+              "Pragma: no-cache\r\n"
+              "X-First: 1\r\n"
+              "..X-Dot: 2\r\n"
+              "\r\n");
     EXPECT_EQ(m_http.StatusLine(), QStringLiteral("HTTP/1.0 200 OK"));
 
     // HEAD: the same request with its own method; empty headers are left out.
@@ -128,7 +131,8 @@ TEST_F(HttpExchange, GetSendsExactRequestLineAndHeaderOrder)
     m_http.setURL(url(peer->port(), ""));
     ASSERT_EQ(run(m_http, httpHead), QString());
     ASSERT_EQ(recorded().size(), 2);
-    EXPECT_EQ(recorded()[1], "HEAD / HTTP/1.0\r\nUser-Agent: " + Agent.toUtf8() + "\r\n\r\n");
+    EXPECT_EQ(
+        recorded()[1], "HEAD / HTTP/1.0\r\n" + hostLine(peer->port()) + "User-Agent: " + Agent.toUtf8() + "\r\n\r\n");
 }
 
 TEST_F(HttpExchange, FormPostArrivesUnchanged)
@@ -142,7 +146,7 @@ TEST_F(HttpExchange, FormPostArrivesUnchanged)
     const QByteArrayList requests = recorded();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0],
-        "POST /cgi-bin/submit.cgi HTTP/1.0\r\nUser-Agent: " + Agent.toUtf8()
+        "POST /cgi-bin/submit.cgi HTTP/1.0\r\n" + hostLine(peer->port()) + "User-Agent: " + Agent.toUtf8()
             + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
             + QByteArray::number(form.size()) + "\r\n\r\n" + form);
 }
@@ -314,13 +318,15 @@ TEST_F(HttpExchange, ThroughProxy)
         QByteArray proxyLine;
         QByteArray serverLine;
     };
-    // The proxy is asked for the absolute URL, its port only when it is not 80; the URL's host is
-    // the proxy's business (these names are never looked up here), and so is any scheme.
+    // The proxy is asked for the absolute URL, its port only when it is not 80, and the request
+    // names its host the same way; the URL's host is the proxy's business (these names are never looked up here), and
+    // so is any scheme.
     const Case cases[] = {
         {"http://www.example.com:8080/cgi-bin/submit.cgi?a=1", httpPost,
-            "POST http://www.example.com:8080/cgi-bin/submit.cgi?a=1 HTTP/1.0\r\n",
+            "POST http://www.example.com:8080/cgi-bin/submit.cgi?a=1 HTTP/1.0\r\nHost: www.example.com:8080\r\n",
             "POST /cgi-bin/submit.cgi?a=1 HTTP/1.0\r\n"},
-        {"http://www.example.com/index.html", httpGet, "GET http://www.example.com/index.html HTTP/1.0\r\n",
+        {"http://www.example.com/index.html", httpGet,
+            "GET http://www.example.com/index.html HTTP/1.0\r\nHost: www.example.com\r\n",
             "GET /index.html HTTP/1.0\r\n"},
         {"ftp://files.example.com/pub", httpGet, "GET ftp://files.example.com/pub HTTP/1.0\r\n",
             "GET /pub HTTP/1.0\r\n"},
@@ -422,7 +428,7 @@ TEST_F(HttpExchange, PropertyTextStaysInItsPlace)
     ASSERT_EQ(run(m_http, httpPost), QString());
     ASSERT_EQ(recorded().size(), 1);
     EXPECT_EQ(recorded()[0],
-        "POST /a%20b?c=d%20e HTTP/1.0\r\nUser-Agent: " + Agent.toUtf8()
+        "POST /a%20b?c=d%20e HTTP/1.0\r\n" + hostLine(peer->port()) + "User-Agent: " + Agent.toUtf8()
             + "\r\nX-Note: one two\r\nContent-Type: text/plain  X-Injected: 1\r\n"
               "Content-Length: 4\r\n\r\nbody");
 }
