@@ -2,10 +2,12 @@
 //  (a) CPU time this process spends while the server's greeting stalls for 5 s (a waiting
 //      client must sleep);
 //  (b) time to upload a 50 MB file to a local pyftpdlib server in active mode, as a ratio to
-//      curl uploading the same file in active mode (curl -P -) to the same server.
+//      libcurl in this process uploading the same file in active mode to the same server, on a
+//      connection of its own, in the same round.
 // Usage: ftp_bench [--stall-seconds S] [--megabytes N] [--rounds R]
 
 #include "BenchSupport.h"
+#include "CurlPeer.h"
 #include "net/TFTP.h"
 
 #include <QCoreApplication>
@@ -40,13 +42,6 @@ bool upload(TFTP& ftp, const QString& file)
     }
 }
 
-double curlSeconds(quint16 port, const QString& file)
-{
-    return secondsToRun(QStringLiteral("curl"),
-        {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-P"), QStringLiteral("-"), QStringLiteral("-T"),
-            file, QStringLiteral("ftp://bob:secret@127.0.0.1:%1/theirs.bin").arg(port)},
-        120000);
-}
 
 } // namespace
 
@@ -107,13 +102,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ftp_bench: the upload arrived incomplete\n");
             return 1;
         }
-        const double c = curlSeconds(server.port(), file);
+        CurlTransfer transfer;
+        transfer.url = QStringLiteral("ftp://127.0.0.1:%1/theirs.bin").arg(server.port());
+        transfer.uploadFile = file;
+        transfer.activeFtp = true;
+        transfer.user = QStringLiteral("bob");
+        transfer.password = QStringLiteral("secret");
+        const double c = curlSeconds(transfer);
         if (c < 0) {
             std::fprintf(stderr, "ftp_bench: curl failed\n");
-            return 2;
+            return 1;
         }
         theirs.push_back(c);
     }
-    printBestOf(QStringLiteral("(b) active-mode upload of %1 MB").arg(megabytes), "TFTP", ours, "curl -P -", theirs);
+    printRatios(QStringLiteral("(b) active-mode upload of %1 MB").arg(megabytes), "TFTP", ours, "libcurl", theirs);
     return 0;
 }
